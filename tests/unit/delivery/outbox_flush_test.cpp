@@ -1,7 +1,7 @@
+#include <sqlite3.h>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <sqlite3.h>
 
 #include "outbox_fixture.h"
 #include "storage/system_log.h"
@@ -34,7 +34,7 @@ TEST_F(OutboxFlush, WithoutAnAddressBatchesAreKeptLocally) {
         EXPECT_EQ(b.signalCount, i < 2 ? 5 : 3);
         EXPECT_EQ(b.status, "local");
         EXPECT_EQ(b.destination, " \t ");
-        EXPECT_EQ(b.lastError, "No webhook address set; kept on this Mac only.");
+        EXPECT_EQ(b.lastError, "No webhook address set; kept on this computer only.");
         for (const auto& item : parsed(b.body)["data"].toArray())
             batchedIds.append(item.toObject()["id"].toString());
     }
@@ -75,10 +75,9 @@ TEST_F(OutboxFlush, TheBodyCarriesTheEnvelopeAndSignalsAsStored) {
                                 batch.batchId.toUtf8() + "\",\"config_hash\":\"sha256:"));
     EXPECT_TRUE(body.contains("\"path\":\"a/b\""));  // "/" is not escaped on the wire
     const QJsonObject object = parsed(batch.body);
-    EXPECT_EQ(object.keys(),
-              QStringList({"app_version", "batch_id", "config_hash", "data", "device_id",
-                           "external_ref", "nonce", "org_id", "schema_version", "sent_at", "seq",
-                           "subject", "type"}));
+    EXPECT_EQ(object.keys(), QStringList({"app_version", "batch_id", "config_hash", "data",
+                                          "device_id", "external_ref", "nonce", "org_id",
+                                          "schema_version", "sent_at", "seq", "subject", "type"}));
     EXPECT_TRUE(object["external_ref"].isNull());
     EXPECT_EQ(object["schema_version"].toString(), "1.0");
     EXPECT_EQ(object["config_hash"].toString(), configStore.configHash());
@@ -101,8 +100,9 @@ TEST_F(OutboxFlush, AFlushThatCannotStoreItsBatchEndsAndKeepsTheSignals) {
     {
         sqlite3* db = nullptr;
         sqlite3_open(dir.filePath(QStringLiteral("store.sqlite")).toUtf8().constData(), &db);
-        sqlite3_exec(db, "CREATE TRIGGER full BEFORE INSERT ON batches "
-                         "BEGIN SELECT RAISE(ABORT,'database or disk is full'); END;",
+        sqlite3_exec(db,
+                     "CREATE TRIGGER full BEFORE INSERT ON batches "
+                     "BEGIN SELECT RAISE(ABORT,'database or disk is full'); END;",
                      nullptr, nullptr, nullptr);
         sqlite3_close(db);
     }
@@ -121,7 +121,8 @@ TEST_F(OutboxFlush, AFlushThatCannotStoreItsBatchEndsAndKeepsTheSignals) {
 }
 
 TEST_F(OutboxFlush, AnUnusableAddressFailsTheBatchForAnHourWithoutARequest) {
-    for (const char* address : {"ftp://example.org/in", "HTTPS://example.org/in"}) {
+    for (const char* address :
+         {"ftp://example.org/in", "HTTPS://example.org/in", "http://example.org/in"}) {
         configure([&](DeploymentConfig& c) { c.webhookURL = QString::fromUtf8(address); });
         insertSignals(2);
         outbox.flush();
@@ -148,9 +149,29 @@ TEST_F(OutboxFlush, StartRestoresTheLastSuccessAndFollowsTheFlushInterval) {
     configure([](DeploymentConfig& c) { c.flushIntervalSeconds = 5; });
     outbox.start();
     EXPECT_EQ(outbox.lastSuccess(), 1733400000.25);
-    EXPECT_EQ(outbox.flushTimerInterval(), 10'000);  // never below ten seconds
+    // The settings are clamped where they are read: 30 s is the shortest interval offered.
+    EXPECT_EQ(outbox.flushPeriodMs(), 30'000);
     configure([](DeploymentConfig& c) { c.flushIntervalSeconds = 90; });
-    EXPECT_EQ(outbox.flushTimerInterval(), 90'000);
+    EXPECT_EQ(outbox.flushPeriodMs(), 90'000);
+}
+
+TEST_F(OutboxFlush, StoredDestinationsCarryNoCredentials) {
+    configure([](DeploymentConfig& c) { c.webhookURL = QStringLiteral("ftp://u:pw@x.org/?k=v"); });
+    insertSignals(1);
+    outbox.flush();
+    EXPECT_EQ(onlyBatch().destination, "ftp://x.org/");
+
+    configure([](DeploymentConfig& c) { c.webhookURL.clear(); });
+    insertSignals(1);
+    outbox.flush();  // kept locally until an address is set
+    configure([](DeploymentConfig& c) {
+        c.webhookURL = QStringLiteral("HTTPS://alex:hunter2@x.org/in?token=s3cret");
+    });
+    outbox.start();
+    for (const BatchRecord& b : store.recentBatches(5)) {
+        EXPECT_EQ(b.destination, b.seq == 1 ? "ftp://x.org/" : "HTTPS://x.org/in");
+        EXPECT_EQ(b.status, "failed");  // capitals: unusable, without a request
+    }
 }
 
 }  // namespace
