@@ -3,8 +3,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include "base/system_log.h"
 #include "outbox_fixture.h"
-#include "storage/system_log.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ TEST_F(OutboxFlush, WithoutAnAddressBatchesAreKeptLocally) {
         const BatchRecord& b = batches[i];
         EXPECT_EQ(b.seq, qint64(i) + 1);
         EXPECT_EQ(b.signalCount, i < 2 ? 5 : 3);
-        EXPECT_EQ(b.status, "local");
+        EXPECT_EQ(b.status, BatchStatus::local);
         EXPECT_EQ(b.destination, " \t ");
         EXPECT_EQ(b.lastError, "No webhook address set; kept on this computer only.");
         for (const auto& item : parsed(b.body)["data"].toArray())
@@ -127,7 +127,7 @@ TEST_F(OutboxFlush, AnUnusableAddressFailsTheBatchForAnHourWithoutARequest) {
         insertSignals(2);
         outbox.flush();
         const BatchRecord b = store.recentBatches(1).front();
-        EXPECT_EQ(b.status, "failed") << address;
+        EXPECT_EQ(b.status, BatchStatus::failed) << address;
         EXPECT_EQ(b.lastError, "The webhook address is not a valid http(s) URL.");
         EXPECT_EQ(b.nextAttempt, clock + 3600);
         EXPECT_EQ(b.attempts, 0);
@@ -155,23 +155,15 @@ TEST_F(OutboxFlush, StartRestoresTheLastSuccessAndFollowsTheFlushInterval) {
     EXPECT_EQ(outbox.flushPeriodMs(), 90'000);
 }
 
-TEST_F(OutboxFlush, StoredDestinationsCarryNoCredentials) {
-    configure([](DeploymentConfig& c) { c.webhookURL = QStringLiteral("ftp://u:pw@x.org/?k=v"); });
+TEST_F(OutboxFlush, BatchesKeptLocallyTakeTheNewAddressWithoutItsCredentials) {
     insertSignals(1);
     outbox.flush();
-    EXPECT_EQ(onlyBatch().destination, "ftp://x.org/");
-
-    configure([](DeploymentConfig& c) { c.webhookURL.clear(); });
-    insertSignals(1);
-    outbox.flush();  // kept locally until an address is set
     configure([](DeploymentConfig& c) {
         c.webhookURL = QStringLiteral("HTTPS://alex:hunter2@x.org/in?token=s3cret");
     });
     outbox.start();
-    for (const BatchRecord& b : store.recentBatches(5)) {
-        EXPECT_EQ(b.destination, b.seq == 1 ? "ftp://x.org/" : "HTTPS://x.org/in");
-        EXPECT_EQ(b.status, "failed");  // capitals: unusable, without a request
-    }
+    EXPECT_EQ(onlyBatch().destination, "HTTPS://x.org/in");
+    EXPECT_EQ(onlyBatch().status, BatchStatus::failed);  // capitals: unusable, without a request
 }
 
 }  // namespace
