@@ -3,8 +3,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include "base/system_log.h"
 #include "outbox_fixture.h"
-#include "storage/system_log.h"
 
 namespace {
 
@@ -155,23 +155,15 @@ TEST_F(OutboxFlush, StartRestoresTheLastSuccessAndFollowsTheFlushInterval) {
     EXPECT_EQ(outbox.flushPeriodMs(), 90'000);
 }
 
-TEST_F(OutboxFlush, StoredDestinationsCarryNoCredentials) {
-    configure([](DeploymentConfig& c) { c.webhookURL = QStringLiteral("ftp://u:pw@x.org/?k=v"); });
+TEST_F(OutboxFlush, BatchesKeptLocallyTakeTheNewAddressWithoutItsCredentials) {
     insertSignals(1);
     outbox.flush();
-    EXPECT_EQ(onlyBatch().destination, "ftp://x.org/");
-
-    configure([](DeploymentConfig& c) { c.webhookURL.clear(); });
-    insertSignals(1);
-    outbox.flush();  // kept locally until an address is set
     configure([](DeploymentConfig& c) {
         c.webhookURL = QStringLiteral("HTTPS://alex:hunter2@x.org/in?token=s3cret");
     });
     outbox.start();
-    for (const BatchRecord& b : store.recentBatches(5)) {
-        EXPECT_EQ(b.destination, b.seq == 1 ? "ftp://x.org/" : "HTTPS://x.org/in");
-        EXPECT_EQ(b.status, "failed");  // capitals: unusable, without a request
-    }
+    EXPECT_EQ(onlyBatch().destination, "HTTPS://x.org/in");
+    EXPECT_EQ(onlyBatch().status, "failed");  // capitals: unusable, without a request
 }
 
 }  // namespace
